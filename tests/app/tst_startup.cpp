@@ -121,6 +121,9 @@ private Q_SLOTS:
         QTest::newRow("bare host") << "proxy.example" << "proxy.example" << 80;
         QTest::newRow("host and port") << "proxy.example:3128" << "proxy.example" << 3128;
         QTest::newRow("url form") << "http://proxy.example:8000/" << "proxy.example" << 8000;
+        QTest::newRow("url with credentials") << "http://user:secret@proxy.corp:3128/" << "proxy.corp" << 3128;
+        QTest::newRow("url with upper-case scheme") << "HTTP://proxy:8080" << "proxy" << 8080;
+        QTest::newRow("url without port") << "http://proxy.corp/" << "proxy.corp" << 80;
         QTest::newRow("empty") << "" << "" << 80;
     }
     void systemProxyText()
@@ -186,7 +189,7 @@ private Q_SLOTS:
         touch(folder.filePath(QStringLiteral("KorwindNavigatorUpdater_ru_RU.qm")), "this is no translation");
         ApplicationData data(folder.path());
         AppSettings::setLanguage(QLocale(QLocale::Russian, QLocale::Russia));
-        data.chooseAndInstallLanguage();
+        data.installTranslations(data.chooseLanguage());
         QCOMPARE(data.currentLanguage().name(), QStringLiteral("ru_RU"));
         QCOMPARE(QCoreApplication::translate("MainWindow", "Korwind Navigator update center"),
                  QStringLiteral("Korwind Navigator update center"));
